@@ -355,7 +355,8 @@ class Evaluation {
         const bool integerTexts =
             kernel.ReadsTexts() && IsIntegerOperand(left, a) && IsIntegerOperand(right, b);
         SpendChecks(context_, 2 * kRunChecks);
-        Computed(left, kernel.For(integerTexts)(a.value, b.value), a.integer && b.integer);
+        Computed(left, kernel.For(integerTexts)(a.value, b.value),
+                 kernel.Cuts(a.integer, b.integer));
         return true;
     }
 
@@ -385,7 +386,8 @@ class Evaluation {
         const NumberKernel& kernel = *op.numbers;
         const bool integerTexts = kernel.ReadsTexts() && IsIntegerCallOperand(left, leftArgument) &&
                                   IsIntegerCallOperand(right, rightArgument);
-        Computed(left, kernel.For(integerTexts)(a.value, b.value), a.integer && b.integer);
+        Computed(left, kernel.For(integerTexts)(a.value, b.value),
+                 kernel.Cuts(a.integer, b.integer));
         return true;
     }
 

@@ -76,7 +76,7 @@ class NumberLine {
             // Plain ands of flags already read: no jump for each.
             const double raw =
                 op.numbers->Compute(left.integerText & right.integerText, left.value, right.value);
-            const bool cut = left.integer & right.integer;
+            const bool cut = op.numbers->Cuts(left.integer, right.integer);
             PlainNumber number;
             if (!ResultNumber(raw, cut, number) && !ReadWritten(raw, cut, number)) {
                 gaveUp_ = true;

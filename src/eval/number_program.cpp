@@ -227,7 +227,9 @@ template <bool kFused, NumberKernel::Basic kBasic>
     // Flags both held: & rather than && leaves no branch to mispredict.
     work.raw = step.kernel->ComputeAs<kBasic>(left.integerText & right.integerText, left.value,
                                               right.value);
-    work.cut = left.integer & right.integer;
+    // A basic operation's kernel is never whole: its step need not load it.
+    work.cut = kBasic == NumberKernel::Basic::kNone ? step.kernel->Cuts(left.integer, right.integer)
+                                                    : left.integer & right.integer;
     if (!ReadResult<kFused>(work.raw, work.cut, false, left))
         return false;
     left.integerText = left.integer;

@@ -34,8 +34,9 @@ std::string ApplyArithmetic(const Operand& left, const Operand& right, Context& 
     const RawOperation rawOperation = ChooseOperation(left.text, right.text, kernel);
     return ApplyToOperands(
         left, right, context, self, TwoLists::kRefused,
-        [rawOperation, &context](PlainNumber a, PlainNumber b) {
-            return ArithmeticResultText(a.integer && b.integer, rawOperation(a.value, b.value),
+        [rawOperation, &kernel, &context](PlainNumber a, PlainNumber b) {
+            return ArithmeticResultText(kernel.Cuts(a.integer, b.integer),
+                                        rawOperation(a.value, b.value),
                                         &context.caches->lastNumber);
         },
         RefuseStrings);
@@ -99,7 +100,8 @@ std::string Add(const Operand& left, const Operand& right, Context& context) {
     return ApplyToOperands(
         left, right, context, Add, TwoLists::kJoined,
         [&context](PlainNumber a, PlainNumber b) {
-            return ArithmeticResultText(a.integer && b.integer, kAddition.real(a.value, b.value),
+            return ArithmeticResultText(kAddition.Cuts(a.integer, b.integer),
+                                        kAddition.real(a.value, b.value),
                                         &context.caches->lastNumber);
         },
         [](std::string& leftValue, const std::string& rightValue) {

@@ -55,14 +55,11 @@ std::string Arithmetic(const Operand& left, const Operand& right, Context& conte
     return ApplyArithmetic(left, right, context, kKernel, Arithmetic<kKernel>);
 }
 
-// Bitwise: & | ^ on 32-bit signed integers.
-using IntegerOperation = int32_t (*)(int32_t i, int32_t j);
-std::string ApplyBitwise(const Operand& left, const Operand& right, Context& context,
-                         IntegerOperation integerOperation, Handler self);
-
-std::string BitwiseAnd(const Operand& left, const Operand& right, Context& context);
-std::string BitwiseOr(const Operand& left, const Operand& right, Context& context);
-std::string BitwiseXor(const Operand& left, const Operand& right, Context& context);
+// Bitwise: & | ^ on 32-bit signed integers, their handlers made from their
+// kernels as the arithmetic ones are.
+extern const NumberKernel kBitwiseAnd;
+extern const NumberKernel kBitwiseOr;
+extern const NumberKernel kBitwiseXor;
 
 // Concatenation: ".".
 std::string Concatenate(const Operand& left, const Operand& right, Context& context);

@@ -66,9 +66,10 @@ struct Function;
 using HostCall = std::string (*)(const Function& function, std::string_view argument,
                                  Context& context);
 
-// The work of an arithmetic operator on two numbers, shared by its handler
-// and by the evaluator's arithmetic on numbers: integer when both operand
-// texts are integer texts, real otherwise (the same routine for + - *).
+// The work of an arithmetic or bitwise operator on two numbers, shared by
+// its handler and by the evaluator's arithmetic on numbers: integer when
+// both operand texts are integer texts, real otherwise (the same routine for
+// + - * & | ^).
 using RawOperation = double (*)(double a, double b);
 // A comparison's test of two numbers, shared by its handler and the
 // evaluator's arithmetic on numbers.
@@ -83,6 +84,15 @@ struct NumberKernel {
     RawOperation real;
     RawOperation integer;
     Basic basic = Basic::kNone;
+    // Its results are whole numbers, written with no point whatever the
+    // operands (& | ^); else only when both operands' values are integer
+    // texts. A kernel with a basic operation is never whole.
+    bool whole = false;
+
+    // Whether a result is written cut to its integer part, with no point.
+    [[gnu::always_inline]] bool Cuts(bool leftInteger, bool rightInteger) const {
+        return whole | (leftInteger & rightInteger);
+    }
 
     RawOperation For(bool integerTexts) const { return integerTexts ? integer : real; }
     // Whether the routine depends on the operand texts (/ and %, whose

@@ -139,6 +139,10 @@ TEST(NumberKernels, AppliedInPlaceGiveWhatTheirRoutinesGive) {
     const double values[] = {0.0, -0.0, 1.0, -2.5, 1.0 / 3, 7.0, 1e300, -1e-300, 123456789.125};
     EXPECT_EQ(kDivision.basic, NumberKernel::Basic::kNone);
     EXPECT_EQ(kRemaindering.basic, NumberKernel::Basic::kNone);
+    // A step of a basic operation takes its results as cut only when both
+    // operands' are.
+    for (const NumberKernel* kernel : {&kAddition, &kSubtraction, &kMultiplication})
+        EXPECT_FALSE(kernel->whole);
     for (const NumberKernel* kernel : {&kAddition, &kSubtraction, &kMultiplication}) {
         for (const double a : values)
             for (const double b : values)

@@ -66,6 +66,9 @@ TEST(Roads, AgreeOnValuesFailuresAndEffectsInOrder) {
         "sin(a)*2+cos(b)/3",
         "cos(0)/2+sin(0.5)/2+log(1000)%2",
         "log(0)*2",
+        // Bitwise results are whole, written with no point, of any operands.
+        "(2.5&7.4)|(1.5^sin(1))+(k=0.7^0.75*3)",
+        "cos(0)&(3.5|0.4)^k",
         "2-sec(1.5)*csc(note(1))",
         "tan(b)*cot(a)-sin(1e400)",
         // Joins gathered in front of a growing right operand.
