@@ -1,6 +1,5 @@
 #include "expreval/values.h"
 
-#include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -82,19 +81,32 @@ double FromNumberValue(std::string_view value) {
     return TextToNumber(value);
 }
 
-// A name starts with a letter, so the digits that lead the trailing run of
-// letters and digits belong to a number before it.
-std::optional<std::string> NameAtEnd(std::string_view text) {
-    if (std::count(text.begin(), text.end(), kQuote) % 2 == 1)
-        return std::nullopt;
-    size_t start = text.size();
-    while (start > 0 && IsNameChar(text[start - 1]))
-        --start;
-    while (start < text.size() && !IsNameStart(text[start]))
-        ++start;
-    std::string name(text.substr(start));
-    FoldCase(name);
-    return name;
+// The line is read as evaluation reads it: rewritten, then cut into the
+// scan's tokens by the lexicon's rules (a number takes "1e5" of "1e5x" and
+// "1.e5" of "1.e5x"; a string ends at a quote not after a backslash). A
+// call's name is a name too: the walk goes on into its argument.
+std::optional<std::string> NameAtEnd(std::string_view typed) {
+    std::string text(typed);
+    StripWhiteSpaceAndFoldCase(text);
+    size_t nameStart = kNoToken;  // of the last token, a name
+    for (size_t i = 0; i < text.size();) {
+        const char ch = text[i];
+        size_t end = i + 1;
+        if (ch == kQuote) {
+            end = StringEnd(text, i);
+        } else if (ch == '{') {
+            end = ListEnd(text, i);
+        } else if (IsDigit(ch)) {
+            end = ScanNumberToken(text, i).end;
+        } else if (IsNameStart(ch)) {
+            end = NameEnd(text, i);
+        }
+        if (end == kNoToken)
+            return std::nullopt;  // within a string or a list, whose text holds no names
+        nameStart = IsNameStart(ch) ? i : kNoToken;
+        i = end;
+    }
+    return nameStart == kNoToken ? std::string() : text.substr(nameStart);
 }
 
 }  // namespace expreval
