@@ -67,17 +67,6 @@ std::string CallFunction(Context& context, std::string_view call) {
     return CallFunction(context, *function, call);
 }
 
-// A lone name becomes its variable's value, a lone call its function's
-// result; any other text is the value itself, taken over from owner when
-// owner holds it.
-std::string Resolve(Context& context, std::string_view text, std::string* owner) {
-    if (text.empty() || !IsNameStart(text[0]))
-        return owner != nullptr ? std::move(*owner) : std::string(text);
-    if (FinalCallOpen(text) == std::string::npos)
-        return VariableValue(context, text);
-    return CallFunction(context, text);
-}
-
 // The value of a token as the scan found it: a literal is its own value,
 // taken over from owned when that holds the whole of it.
 std::string TokenValue(Context& context, const Token& token, std::string* owned) {
@@ -203,15 +192,13 @@ class Evaluation {
         return true;
     }
 
-    // The one operand left: its value. A literal that is the whole of the
-    // text held in whole is taken over from it. On the fast road a token is
-    // resolved by what the scan found it to be.
+    // The one operand left: its value. A token is resolved by what the scan
+    // found it to be; a literal that is the whole of the text held in whole
+    // is taken over from it.
     std::string Result(std::string* whole) {
         Entry& entry = operands_.Top();
         Write(entry);
         FinishJoins(entry);
-        if (!ShortcutsOpen(context_))
-            return Resolve(context_, entry.Text(), entry.Owner());
         if (entry.owns)
             return std::move(*entry.owned);
         return TokenValue(context_, Token{entry.token, entry.kind, entry.function}, whole);
@@ -291,7 +278,7 @@ class Evaluation {
     // would otherwise hold one value as large as the limit allows per
     // group. Number texts are never counted, so that both roads count the
     // same values, whether a number waits as a text or as a double.
-    static void Keep(Context& context, Entry& entry, std::string value) {
+    static void HoldCounted(Context& context, Entry& entry, std::string value) {
         const std::size_t counted = value.size() > kLongestNumberText ? value.size() : 0;
         if (counted > context.heldRoom + entry.counted)
             ThrowValueTooLarge();
@@ -475,7 +462,7 @@ class Evaluation {
     [[gnu::noinline]] void ApplyGathered(Entry& entry) {
         if (entry.FrontWaits()) {
             Settled form = Settled::kUnknown;
-            Keep(context_, entry, WriteFrontJoins(*entry.front, *entry.owned, form));
+            HoldCounted(context_, entry, WriteFrontJoins(*entry.front, *entry.owned, form));
             entry.form = form;
             return;
         }
@@ -497,7 +484,7 @@ class Evaluation {
                                                               right.AsOperand(nullptr), context)
                                                     : handler(left.Text(), right.Text(), context);
         CheckValueSize(context, result.size());
-        Keep(context, left, std::move(result));
+        HoldCounted(context, left, std::move(result));
         left.form = resultForm;
     }
 

@@ -39,7 +39,6 @@ class NumberCompiler {
             if (!added || height_ > kDeepestStack || numbers_.names.size() > kMostNames ||
                 numbers_.steps.size() > kMostSteps)
                 return false;
-            numbers_.depth = std::max(numbers_.depth, height_);
         }
         return true;
     }

@@ -85,7 +85,6 @@ struct NumberProgram {
     // given them. Which of them a session may call on doubles is its own
     // to say.
     std::vector<HostCallSite> hosts;
-    std::size_t depth = 0;  // the most values the run holds at once
 };
 
 // A host's function as the session that runs a number form has it: of one

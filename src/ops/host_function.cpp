@@ -7,7 +7,6 @@
 #include "eval/arguments.h"
 #include "eval/context.h"
 #include "eval/evaluate.h"
-#include "eval/tokenizer.h"
 #include "eval/whole_value.h"
 #include "ops/operands.h"
 #include "ops/ops.h"

@@ -70,10 +70,10 @@ inline std::string Joined(std::string result, Settled form, const Operand& left)
 // a reduction waits for the result (told with left), the result stays
 // settled if the left was and the appended part keeps it so.
 inline std::string JoinValues(OperandValue& l, OperandValue& r, const Operand& left) {
-    const bool told = left.resultForm != nullptr;
+    const bool wantsForm = left.resultForm != nullptr;
     Settled form = Settled::kUnknown;
     if (IsList(l.text)) {
-        if (told && FormOf(l) == Settled::kList && FormOf(r) == Settled::kList)
+        if (wantsForm && FormOf(l) == Settled::kList && FormOf(r) == Settled::kList)
             form = Settled::kList;
         return Joined(JoinLists(std::move(l.text), r.text), form, left);
     }
@@ -81,7 +81,7 @@ inline std::string JoinValues(OperandValue& l, OperandValue& r, const Operand& l
     const std::string_view appended =
         leftString ? std::string_view(r.text) : std::string_view(l.text);
     const bool appendedString = leftString && IsString(r.text);
-    if (told && (leftString ? FormOf(l) : FormOf(r)) == Settled::kString &&
+    if (wantsForm && (leftString ? FormOf(l) : FormOf(r)) == Settled::kString &&
         (appendedString ? FormOf(r) == Settled::kString : IsSettledStringContent(appended)))
         form = Settled::kString;
     return Joined(JoinWithString(std::move(l.text), r.text), form, left);

@@ -30,8 +30,8 @@ struct Operand {
     Operand(const std::string& operandText) : text(operandText) {}
     Operand(const char* operandText) : text(operandText) {}
     Operand(std::string_view operandText, std::string* operandOwner, Settled operandForm,
-            Settled* told)
-        : text(operandText), owner(operandOwner), form(operandForm), resultForm(told) {}
+            Settled* resultFormOut)
+        : text(operandText), owner(operandOwner), form(operandForm), resultForm(resultFormOut) {}
 
     std::string_view text;
     // A result of the reduction's own, held for it, which the handler may

@@ -252,22 +252,15 @@ inline size_t CallEnd(std::string_view text, size_t open) {
     return close == kNotFound ? kNoToken : close + 1;
 }
 
-// The final text of a run, when it starts with a name, is a call if it holds
-// a "(" (its name what stands before the first one), else a variable's name.
-// A call token always reads so.
-inline size_t FinalCallOpen(std::string_view text) {
-    return text.find('(');
-}
-
-// A call's text, which holds a "(", cut at the first one: the function's
-// name before it, and the argument between it and the last character, the
-// closing parenthesis.
+// A call token's text cut in two: the function's name, which runs to its
+// "(", and the argument between that and the last character, the closing
+// parenthesis.
 struct CallParts {
     std::string_view name;
     std::string_view argument;
 };
 inline CallParts CutCall(std::string_view call) {
-    const size_t open = FinalCallOpen(call);
+    const size_t open = NameEnd(call, 0);
     const size_t argumentEnd = call.size() - 1 > open + 1 ? call.size() - 1 : open + 1;
     return CallParts{call.substr(0, open), call.substr(open + 1, argumentEnd - open - 1)};
 }
