@@ -95,9 +95,13 @@ inline std::string JoinValues(OperandValue& l, OperandValue& r, const Operand& l
 // the left value's form, and a fourth, where to put the result's form when
 // a reduction waits for it (else null). Only the reduction's own operands
 // carry what it knows; a handler passing its operands on passes their texts.
+// Built into each handler, its one caller: a call apart would pass the
+// numbers' work through memory for every element of a list.
 template <typename Numbers, typename Texts>
-std::string ApplyToOperands(const Operand& left, const Operand& right, Context& context,
-                            Handler self, TwoLists twoLists, Numbers numbers, Texts texts) {
+[[gnu::always_inline]] inline std::string ApplyToOperands(const Operand& left, const Operand& right,
+                                                          Context& context, Handler self,
+                                                          TwoLists twoLists, Numbers numbers,
+                                                          Texts texts) {
     constexpr bool kNumbers = !std::is_same_v<Numbers, AsTexts>;
     if constexpr (kNumbers) {
         PlainNumber a;
