@@ -160,9 +160,10 @@ class EXPREVAL_API Session {
     struct State;
     std::unique_ptr<State> state_;
 
-    // The console evaluates each line where its input holds it; the road
-    // fuzzer starts its sessions over with the predefined variables; test
-    // programs choose how its evaluations run.
+    // Internal access, declared only in the library's own headers: the
+    // console evaluates each line where its input holds it; a fuzzer starts
+    // its sessions over with the predefined variables; test programs choose
+    // how its evaluations run.
     friend SessionTables& TablesOf(Session& session);
     friend std::string EvaluateLine(Session& session, std::string_view line);
     friend struct SessionSettings;
