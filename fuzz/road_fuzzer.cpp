@@ -1,11 +1,13 @@
 // libFuzzer target: each input's lines are evaluated in turn in sessions on
 // the reference road and on the fast road, and compiled as formulas and
-// evaluated in another, which must agree on every result
-// and message, on the calls of host functions, in order, and on the
-// variables after each line. Any difference traps.
+// evaluated in another, and on both roads under a budget of steps; each
+// group must agree on every result and message, on the calls of host
+// functions, in order, and on the variables after each line. Any
+// difference traps.
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,7 +38,7 @@ constexpr std::pair<const char*, const char*> kVariables[] = {
 
 struct OnRoad {
     OnRoad(expreval::Road road, bool limited, bool formulas = false)
-        : session(expreval::Session::Console()), asFormula(formulas) {
+        : session(expreval::Session::Console()), asFormula(formulas), limited(limited) {
         if (limited) {
             expreval::Limits limits;
             limits.maxValueSize = kMaxValueSize;
@@ -83,8 +85,21 @@ struct OnRoad {
         }
     }
 
+    // Each line under a budget of steps drawn from the line, which both
+    // roads must spend alike: a shortcut that skips the checks of the work
+    // it stands for answers where the reference runs out.
+    void BudgetFor(std::string_view line) {
+        expreval::Limits limits;
+        if (limited)
+            limits.maxValueSize = kMaxValueSize;
+        limits.maxSteps = 1 + std::hash<std::string_view>{}(line) % kMostSteps;
+        session.SetLimits(limits);
+    }
+    static constexpr std::uint64_t kMostSteps = 128;
+
     expreval::Session session;
     bool asFormula;  // each line compiled, then evaluated as a formula
+    bool limited;
     std::vector<std::string> calls;
     std::string answer;
 };
@@ -126,10 +141,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static OnRoad formula(expreval::Road::kFast, true, true);
     static OnRoad referenceOpen(expreval::Road::kReference, false);
     static OnRoad fastOpen(expreval::Road::kFast, false);
+    static OnRoad referenceBudgeted(expreval::Road::kReference, false);
+    static OnRoad fastBudgeted(expreval::Road::kFast, false);
     OnRoad* const limited[] = {&reference, &fast, &formula};
     OnRoad* const open[] = {&referenceOpen, &fastOpen};
     OnRoad* const all[] = {&reference, &fast, &formula, &referenceOpen, &fastOpen};
+    OnRoad* const budgeted[] = {&referenceBudgeted, &fastBudgeted};
     for (OnRoad* road : all)
+        road->StartOver();
+    for (OnRoad* road : budgeted)
         road->StartOver();
     bool withOpen = true;
     const std::string_view input(reinterpret_cast<const char*>(data), size);
@@ -147,6 +167,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (withOpen)
             Take(line, open);
         RequireAlike(withOpen ? std::span<OnRoad* const>(all) : std::span<OnRoad* const>(limited));
+        for (OnRoad* road : budgeted)
+            road->BudgetFor(line);
+        Take(line, budgeted);
+        RequireAlike(budgeted);
     }
     return 0;
 }

@@ -37,8 +37,10 @@ void Append(ElementJoins& joins, std::string_view right) {
 
 // Each gathered join would run an element's evaluation two levels below
 // this one, and under a limit on value sizes might be the one refused.
+// Under a budget they are applied one by one: each would spend checks for
+// every element, which gathered joins, applied once, do not.
 bool NothingCanFail(const Context& context) {
-    return CanNestDeeper(context, 3) && context.maxValueSize == SIZE_MAX;
+    return CanNestDeeper(context, 3) && context.maxValueSize == SIZE_MAX && !context.budget.limited;
 }
 
 }  // namespace

@@ -212,6 +212,9 @@ TEST(Roads, SpendTheSameSteps) {
          {std::string("1+2*3-x"), std::string("x=x*2+1"), std::string("sin(x)*2+cos(1)/3"),
           std::string("x.1.2"), std::string("s.(\"c\".(\"d\".s))"), std::string("(1).((2).((3)))"),
           std::string("{1,2}.3.4"), std::string("{1}+({2}.({3}+{4}))"),
+          // Joins gathered for a list's elements, each of which its handler
+          // would apply to every element.
+          std::string("({1,2,3}.3).4"), std::string("{1,\"a\"}+\"b\"+\"c\"+\"d\""),
           std::string("sin(x+1)*log(100)"), std::string("zurp"), std::string("\"a\"+s+\"b\""),
           std::string("t=s.sin(1)"), longString,
           // A value alone is its own value, whichever shortcut looks first.
