@@ -143,10 +143,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static OnRoad fastOpen(expreval::Road::kFast, false);
     static OnRoad referenceBudgeted(expreval::Road::kReference, false);
     static OnRoad fastBudgeted(expreval::Road::kFast, false);
+    static OnRoad formulaBudgeted(expreval::Road::kFast, false, true);
     OnRoad* const limited[] = {&reference, &fast, &formula};
     OnRoad* const open[] = {&referenceOpen, &fastOpen};
     OnRoad* const all[] = {&reference, &fast, &formula, &referenceOpen, &fastOpen};
-    OnRoad* const budgeted[] = {&referenceBudgeted, &fastBudgeted};
+    OnRoad* const budgeted[] = {&referenceBudgeted, &fastBudgeted, &formulaBudgeted};
     for (OnRoad* road : all)
         road->StartOver();
     for (OnRoad* road : budgeted)
