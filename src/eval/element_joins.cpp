@@ -7,17 +7,14 @@
 
 namespace expreval {
 
-namespace {
-
-// True when every element of the settled list is a settled number, or with
-// strings too, a settled number or string: each then evaluates to itself,
-// and so does each element joined with such a piece.
 bool ElementsAreSettled(std::string_view list, bool stringsToo) {
     return ForEachListElement(list, [stringsToo](std::string_view element) {
         const Settled form = ClassifySettled(element);
         return IsNumberForm(form) || (stringsToo && form == Settled::kString);
     });
 }
+
+namespace {
 
 // A number piece joins as digits, the first point kept: the one point an
 // element may hold then meets at most one point, which "." drops, as it

@@ -31,4 +31,9 @@ struct ElementJoins {
 bool GatherElementJoin(const Context& context, const Operator& join, std::string_view list,
                        Settled listForm, std::string_view right, ElementJoins& joins);
 
+// Whether every element of the settled list is a settled number, or with
+// strings too, a settled number or string: each then evaluates to itself,
+// and so does each element joined with such a piece.
+bool ElementsAreSettled(std::string_view list, bool stringsToo);
+
 }  // namespace expreval

@@ -447,7 +447,10 @@ class Evaluation {
         }
         if (right.front == nullptr)
             right.front = std::make_unique<FrontJoins>();
-        if (!GatherFrontJoin(op, piece, *right.owned, right.form, *right.front, named))
+        // In front of a list's elements, each join would run an element's
+        // evaluation two levels below this one, and spend checks for each.
+        const bool elements = CanNestDeeper(context_, 3) && !context_.budget.limited;
+        if (!GatherFrontJoin(op, piece, *right.owned, right.form, *right.front, named, elements))
             return false;
         SpendChecks(context_, 2 * kRunChecks);
         return true;
@@ -460,6 +463,17 @@ class Evaluation {
     }
 
     [[gnu::noinline]] void ApplyGathered(Entry& entry) {
+        if (entry.FrontWaits() && entry.front->elements) {
+            // The pieces joined to one another, then by the handler in
+            // front of each element; its result takes the list's place.
+            const Operator& join = *entry.front->join;
+            Entry piece;
+            piece.Hold(WriteFrontPiece(*entry.front, piece.form));
+            Apply(context_, join.handler, piece, entry);
+            std::swap(piece, entry);
+            Release(context_, piece);
+            return;
+        }
         if (entry.FrontWaits()) {
             Settled form = Settled::kUnknown;
             HoldCounted(context_, entry, WriteFrontJoins(*entry.front, *entry.owned, form));

@@ -142,11 +142,12 @@ TEST(Roads, AgreeOnValuesFailuresAndEffectsInOrder) {
 // lines, on both roads and as formulas.
 TEST(Roads, AgreeOnJoinsNestedToTheRight) {
     const std::vector<std::string> units = {
-        "s.(",    "l+(",  "n.(",     "\"x\".(", "{1}+(", "(1).(",      "m.(", "(s=\"q\").(",
-        "v(s).(", "p.(",  "(1.5).(", "\"a\"+(", "l.(",   "{}.(",       "e.(", "(n=7).(",
-        "q.(",    "ll+(", "(-2).(",  "s+(",     "u.(",   "{\"a,b\"}+("};
-    const std::vector<std::string> innermost = {"s", "l",  "n", "\"z\"",     "{2}", "3",   "p",
-                                                "m", "{}", "e", "(s=\"w\")", "ll",  "1.25"};
+        "s.(",    "l+(",  "n.(",     "\"x\".(", "{1}+(", "(1).(",       "m.(",    "(s=\"q\").(",
+        "v(s).(", "p.(",  "(1.5).(", "\"a\"+(", "l.(",   "{}.(",        "e.(",    "(n=7).(",
+        "q.(",    "ll+(", "(-2).(",  "s+(",     "u.(",   "{\"a,b\"}+(", "\"}\".("};
+    const std::vector<std::string> innermost = {"s",         "l",  "n",    "\"z\"",      "{2}",
+                                                "3",         "p",  "m",    "{}",         "e",
+                                                "(s=\"w\")", "ll", "1.25", "{\"a\",-1}", "{2.5,7}"};
     const std::vector<std::string> after = {"", "+(s=\"r\")", "+s", ".n", "==s", "*2", "+(n=1)"};
     Session fast = Session::Console();
     Session reference = Session::Console();
