@@ -141,9 +141,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static OnRoad formula(expreval::Road::kFast, true, true);
     static OnRoad referenceOpen(expreval::Road::kReference, false);
     static OnRoad fastOpen(expreval::Road::kFast, false);
-    static OnRoad referenceBudgeted(expreval::Road::kReference, false);
-    static OnRoad fastBudgeted(expreval::Road::kFast, false);
-    static OnRoad formulaBudgeted(expreval::Road::kFast, false, true);
+    // Under the limit on values too: a line that doubles a value spends
+    // few steps, and would grow it without bound line after line.
+    static OnRoad referenceBudgeted(expreval::Road::kReference, true);
+    static OnRoad fastBudgeted(expreval::Road::kFast, true);
+    static OnRoad formulaBudgeted(expreval::Road::kFast, true, true);
     OnRoad* const limited[] = {&reference, &fast, &formula};
     OnRoad* const open[] = {&referenceOpen, &fastOpen};
     OnRoad* const all[] = {&reference, &fast, &formula, &referenceOpen, &fastOpen};

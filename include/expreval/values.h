@@ -54,8 +54,7 @@ EXPREVAL_API double FromNumberValue(std::string_view value);
 
 // For an editor completing names: the name a partly typed expression ends
 // with, as evaluation would read it (lower case; in "2X" the name is x;
-// empty when it ends with no name), or nothing when it ends inside a string
-// or a list.
+// empty when it ends with no name), or nothing when it ends inside a string.
 EXPREVAL_API std::optional<std::string> NameAtEnd(std::string_view text);
 
 }  // namespace expreval

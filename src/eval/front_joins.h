@@ -34,10 +34,10 @@ struct FrontJoins {
 // a list before a list by "+" or "." (the operators that join texts join
 // two lists too), a settled number before one by ".", and never anything
 // before a minus sign, which would then stand inside the number. With
-// elements, also a string (without "}", which would end the list) before
-// each element of a list of settled numbers and strings, or a settled
-// number before each of a list of settled numbers not below zero, by ".":
-// each piece joined to the next, then to an element, gives what joining
+// elements, also before each element of a list: by "+" or ".", a string
+// (without "}", which would end the list) before settled numbers and
+// strings; by ".", a settled number before settled numbers not below zero.
+// Each piece joined to the next, then to an element, gives what joining
 // them in turn gives. Adds it to front if so, a copy of it when asked.
 bool GatherFrontJoin(const Operator& join, std::string_view piece, std::string_view value,
                      Settled valueForm, FrontJoins& front, bool copy = false,

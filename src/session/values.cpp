@@ -84,7 +84,8 @@ double FromNumberValue(std::string_view value) {
 // The line is read as evaluation reads it: rewritten, then cut into the
 // scan's tokens by the lexicon's rules (a number takes "1e5" of "1e5x" and
 // "1.e5" of "1.e5x"; a string ends at a quote not after a backslash). A
-// call's name is a name too: the walk goes on into its argument.
+// call's name is a name too: the walk goes on into its argument, and into
+// a list still open, whose elements are evaluated as expressions.
 std::optional<std::string> NameAtEnd(std::string_view typed) {
     std::string text(typed);
     StripWhiteSpaceAndFoldCase(text);
@@ -94,15 +95,19 @@ std::optional<std::string> NameAtEnd(std::string_view typed) {
         size_t end = i + 1;
         if (ch == kQuote) {
             end = StringEnd(text, i);
+            if (end == kNoToken)
+                return std::nullopt;
         } else if (ch == '{') {
             end = ListEnd(text, i);
+            if (end == kNoToken)
+                end = i + 1;
         } else if (IsDigit(ch)) {
             end = ScanNumberToken(text, i).end;
+            if (end == kNoToken)
+                return std::string();  // a number ends the line
         } else if (IsNameStart(ch)) {
             end = NameEnd(text, i);
         }
-        if (end == kNoToken)
-            return std::nullopt;  // within a string or a list, whose text holds no names
         nameStart = IsNameStart(ch) ? i : kNoToken;
         i = end;
     }

@@ -39,6 +39,8 @@ TEST_F(CompletionTest, CompletesTheNameBeforeTheCursorAsFarAsItIsUnambiguous) {
     EXPECT_EQ(CompleteName("1e5quo").insertion, "rum");
     EXPECT_EQ(CompleteName("1.e5quo").insertion, "rum");
     EXPECT_EQ(CompleteName("q uo").insertion, "rum");
+    EXPECT_EQ(CompleteName("{1,quo").insertion, "rum");  // a list's elements are evaluated
+    EXPECT_EQ(CompleteName("{1}+quo").insertion, "rum");
     EXPECT_EQ(CompleteName("zurp*ka").insertion, "pp");  // shared by kappa1, kappa2, kappo
     EXPECT_EQ(CompleteName("kappa").insertion, "");      // kappa1 or kappa2
     EXPECT_EQ(CompleteName("kappa2").insertion, "");     // already complete
@@ -70,9 +72,8 @@ TEST_F(CompletionTest, OffersNothingInsideAStringOrForAnUnknownName) {
     EXPECT_TRUE(CompleteName("\"a b\"+\"quo").candidates.empty());
     EXPECT_EQ(CompleteName("\"a b\"+quo").insertion, "rum");  // the string is closed
     EXPECT_TRUE(CompleteName("xyzzy").candidates.empty());
-    // A quote after a backslash leaves the string open; a list holds no names.
+    // A quote after a backslash leaves the string open.
     EXPECT_TRUE(CompleteName("\"a\\\"quo").candidates.empty());
-    EXPECT_TRUE(CompleteName("{1,quo").candidates.empty());
 }
 
 }  // namespace
