@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <random>
 #include <string>
@@ -226,6 +227,56 @@ TEST(Roads, SpendTheSameSteps) {
         const std::uint64_t reference = StepsNeeded(Road::kReference, line);
         EXPECT_EQ(StepsNeeded(Road::kFast, line), reference) << line;
         EXPECT_EQ(StepsNeeded(Road::kFast, line, true), reference) << line;
+    }
+}
+
+// Random lines of joins, lists, calls and assignments, each under a budget
+// too small for many of them: the roads, and the line as a formula, run
+// out at the same step, with the same effects, or answer alike.
+TEST(Roads, RunOutOfStepsAlike) {
+    const std::vector<std::string> atoms = {
+        "1", "2.5", "\"a\"",  "\"b\"", "{1,2}", "{\"x\",3}", "x",   "s",
+        "l", "-3",  "sin(1)", "zurp",  "(x=2)", "(s=\"w\")", "007", "{2.5,7}"};
+    const std::vector<std::string> operators = {"+", ".", "*", "-", "==", "&", "/", "<"};
+    std::mt19937 random(21);
+    const auto pick = [&random](const std::vector<std::string>& from) {
+        return from[random() % from.size()];
+    };
+    std::function<std::string(int)> line = [&](int depth) -> std::string {
+        if (depth == 0 || random() % 4 == 0)
+            return pick(atoms);
+        if (random() % 3 == 0)  // a value joined in front of a growing one
+            return pick(atoms) + (random() % 2 == 0 ? "." : "+") + "(" + line(depth - 1) + ")";
+        const std::string left = line(depth - 1);
+        const std::string right = line(depth - 1);
+        return left + pick(operators) + (random() % 2 == 0 ? "(" + right + ")" : right);
+    };
+    for (int i = 0; i < 5000; ++i) {
+        const std::string text = line(5);
+        Limits limits;
+        limits.maxSteps = 1 + random() % 150;
+        std::string outcomes[3];
+        std::vector<std::pair<std::string, std::string>> variables[3];
+        for (int way = 0; way < 3; ++way) {
+            Session session = Session::Console();
+            session.SetLimits(limits);
+            SetRoad(session, way == 0 ? Road::kReference : Road::kFast);
+            session.SetVariable("x", "4");
+            session.SetVariable("s", "\"q\"");
+            session.SetVariable("l", "{1,\"z\"}");
+            try {
+                outcomes[way] =
+                    way == 2 ? session.Evaluate(session.Compile(text)) : session.Evaluate(text);
+            } catch (const Exception& failure) {
+                outcomes[way] = "failure: " + failure.message;
+            }
+            variables[way] = session.Variables();
+        }
+        for (int way = 1; way < 3; ++way) {
+            ASSERT_EQ(outcomes[way], outcomes[0]) << text << " in " << limits.maxSteps << " steps";
+            ASSERT_EQ(variables[way], variables[0])
+                << text << " in " << limits.maxSteps << " steps";
+        }
     }
 }
 
